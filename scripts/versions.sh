@@ -1,0 +1,11 @@
+# Pinned dependency versions and the checksums of their sources.
+SQLITE_VERSION=3.50.4
+SQLITE_NPM_PACKAGE=better-sqlite3@12.4.1   # ships the SQLite amalgamation in deps/sqlite3
+SQLITE_NPM_SHA256=14398acbf00d1e8fe0a2753df7d4f15c13138e4b874f4e6e96791f65b4536d0d
+PCRE2_VERSION=10.42
+PCRE2_DEBIAN_SOURCE=pcre2/bookworm
+PCRE2_ORIG_SHA256=c33b418e3b936ee3153de2c61cc638e7e4fe3156022a5c77d0711bcbb9d64f1f
+UTF8PROC_VERSION=2.8.0
+UTF8PROC_DEBIAN_SOURCE=utf8proc/bookworm
+UTF8PROC_ORIG_SHA256=a0a60a79fe6f6d54e7d411facbfcc867a6e198608f2cd992490e46f04b1bcecc
+MCP_SDK_NPM_PACKAGE=@modelcontextprotocol/sdk@1.32.2

@@ -1,0 +1,4 @@
+#include "cli/commands.h"
+
+// Not built yet: answers as an unknown command.
+CommandOutcome cmd_install(const ParsedArgs&) { return unknown_command("install"); }
