@@ -1,12 +1,14 @@
+#include "platform/win32_shim.h"
+// windows.h first: shellapi.h depends on it.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/win32_shim.h"
 
 namespace platform {
 namespace {
