@@ -5,12 +5,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${VIMLO_DEPS_DIR:-/var/cache/vimlo-agent/deps}
 target=${1:-linux}
 shift || true
+# VIMLO_BUILD_SUFFIX=x builds in build-x/ and build-win-x/ instead (parallel work).
+suffix=${VIMLO_BUILD_SUFFIX:+-$VIMLO_BUILD_SUFFIX}
 case "$target" in
-    linux) dir="$here/build"; extra=() ;;
-    windows) dir="$here/build-win"; extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake") ;;
+    linux) dir="$here/build$suffix"; extra=() ;;
+    windows) dir="$here/build-win$suffix"; extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake") ;;
     *) echo "usage: $0 linux|windows [cmake options]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$here" -B "$dir" -G Ninja -DVIMLO_DEPS_DIR="$cache" "${extra[@]}" "$@" >/dev/null
 fi
-cmake --build "$dir"
+cmake --build "$dir" ${VIMLO_BUILD_JOBS:+-j "$VIMLO_BUILD_JOBS"}
