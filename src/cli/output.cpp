@@ -29,17 +29,3 @@ void report_cli_error(OutputMode mode, const std::string& message) {
         platform::write_stderr("오류: " + message + "\n");
     }
 }
-
-std::string string_member(const Json& object, const char* name) {
-    if (!object.is_object()) return {};
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string()) return {};
-    return it->get<std::string>();
-}
-
-std::string json_member(const Json& object, const char* name) {
-    if (!object.is_object()) return "null";
-    const auto it = object.find(name);
-    if (it == object.end()) return "null";
-    return json_compact(*it);
-}

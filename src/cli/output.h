@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/json.h"
+#include "util/members.h"
 
 enum class OutputMode { text, json };
 
@@ -16,9 +17,3 @@ int emit_result(OutputMode mode, const Json& result, const TextRenderer& render)
 
 // Prints a CliError in the mode; the run's exit code is 2.
 void report_cli_error(OutputMode mode, const std::string& message);
-
-// A member as text when it is a string, else empty text.
-std::string string_member(const Json& object, const char* name);
-// A member's compact JSON text (null when missing), as renderers print
-// counts and ids.
-std::string json_member(const Json& object, const char* name);
