@@ -141,3 +141,17 @@ class E2ETest(unittest.TestCase):
         """Runs the program against a data folder; returns (rc, out, err) as text."""
         path = folder.arg if isinstance(folder, DataFolder) else folder
         return run_text(["--data-dir", path] + list(args), **kw)
+
+
+def hold_write_lock(folder, milliseconds):
+    """Starts a process that holds the store's write lock for a while (the
+    same kind of program as the one under test, so the lock is one it sees).
+    Returns the process once the lock is held."""
+    tool = os.environ["VIMLO_LOCK_HOLDER"]
+    cmd = (["wine", tool] if WINE else [tool]) + [folder.db_path, str(milliseconds)]
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, env=base_env())
+    line = p.stdout.readline()
+    if line.strip() != b"locked":
+        p.kill()
+        raise RuntimeError("lock holder failed")
+    return p
