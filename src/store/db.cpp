@@ -57,8 +57,10 @@ Status Statement::bind(const std::vector<SqlParam>& params) {
         int rc;
         if (const auto* s = std::get_if<std::string>(&params[i]))
             rc = sqlite3_bind_text(stmt_.get(), idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        else if (const auto* n = std::get_if<std::int64_t>(&params[i]))
+            rc = sqlite3_bind_int64(stmt_.get(), idx, *n);
         else
-            rc = sqlite3_bind_int64(stmt_.get(), idx, std::get<std::int64_t>(params[i]));
+            rc = sqlite3_bind_null(stmt_.get(), idx);
         if (rc != SQLITE_OK) return Error{db_error_text(db_, rc)};
     }
     return success();

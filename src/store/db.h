@@ -36,7 +36,9 @@ Result<Connection> open_store(const std::string& data_folder);
 // The same for any file path and open flags (used for private copies).
 Result<Connection> open_database(const std::string& path, int flags);
 
-using SqlParam = std::variant<std::string, std::int64_t>;
+// SQL NULL as a bound value.
+using SqlNull = std::monostate;
+using SqlParam = std::variant<std::string, std::int64_t, SqlNull>;
 
 // A prepared statement, finalized by the destructor.
 class Statement {
