@@ -78,6 +78,8 @@ bool Statement::column_is_null(int i) const { return sqlite3_column_type(stmt_.g
 bool Statement::column_is_text(int i) const { return sqlite3_column_type(stmt_.get(), i) == SQLITE_TEXT; }
 bool Statement::column_is_integer(int i) const { return sqlite3_column_type(stmt_.get(), i) == SQLITE_INTEGER; }
 std::int64_t Statement::column_int(int i) const { return sqlite3_column_int64(stmt_.get(), i); }
+bool Statement::column_is_float(int i) const { return sqlite3_column_type(stmt_.get(), i) == SQLITE_FLOAT; }
+double Statement::column_double(int i) const { return sqlite3_column_double(stmt_.get(), i); }
 
 std::string Statement::column_text(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), i));

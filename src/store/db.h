@@ -53,6 +53,8 @@ public:
     bool column_is_text(int i) const;
     bool column_is_integer(int i) const;
     std::int64_t column_int(int i) const;
+    bool column_is_float(int i) const;
+    double column_double(int i) const;
     // Column text decoded with U+FFFD for invalid UTF-8.
     std::string column_text(int i) const;
     // The column as the row-object mapping gives it.
