@@ -11,3 +11,7 @@ Json schedule_candidates(const std::string& data_folder, const std::optional<std
 
 // The result object both callers build: "ok", "count", "candidates".
 Json schedule_result(const Json& candidates);
+
+// The text rendering of a schedule result: one line per candidate and a
+// summary line.
+std::string render_schedule_text(const Json& result);
