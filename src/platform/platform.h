@@ -21,6 +21,8 @@ Result<std::vector<std::string>> command_line_arguments(int argc, char** argv);
 
 // Absent when the variable is not set (set-but-empty is present and empty).
 std::optional<std::string> env_var(const std::string& name);
+// Sets (or, with no value, removes) a variable of this process.
+void set_env_var(const std::string& name, const std::optional<std::string>& value);
 
 // The user's temporary folder, without a trailing separator.
 std::string temp_folder();

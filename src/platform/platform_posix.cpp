@@ -66,6 +66,11 @@ std::optional<std::string> env_var(const std::string& name) {
     return std::string(v);
 }
 
+void set_env_var(const std::string& name, const std::optional<std::string>& value) {
+    if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    else ::unsetenv(name.c_str());
+}
+
 std::string temp_folder() {
     std::string t = env_var("TMPDIR").value_or("");
     if (t.empty()) t = "/tmp";

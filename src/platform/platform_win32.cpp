@@ -92,6 +92,10 @@ std::optional<std::string> env_var(const std::string& name) {
     return win::narrow(buf);
 }
 
+void set_env_var(const std::string& name, const std::optional<std::string>& value) {
+    SetEnvironmentVariableW(win::widen(name).c_str(), value ? win::widen(*value).c_str() : nullptr);
+}
+
 std::string temp_folder() {
     wchar_t buf[MAX_PATH + 2];
     const DWORD n = GetTempPathW(MAX_PATH + 2, buf);
