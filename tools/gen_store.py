@@ -37,7 +37,21 @@ SENDERS = {
     "landlord": ["김영수 사장님", "나"],
 }
 
-# Everyday talk plus the appointments, deadlines and to-dos people write.
+# Per room: everyday talk plus the appointments, deadlines and to-dos people write.
+ROOM_LINES = {
+    "family": ["오늘 저녁 뭐 먹을까?", "엄마 나 오늘 늦어", "내일 오후 6시에 할머니 댁 가는 거 잊지 마", "사진 보내줄게\n잠깐만",
+               "오늘까지 관리비 입금 부탁해", "ㅋㅋㅋ 알겠어", "주말에 서울역에서 만나자", "고마워 🙂",
+               "6월 3일까지 가족여행 숙소 확인해 줘", "지금 가는 중"],
+    "team": ["5월 17일 오후 2시 회의실에서 킥오프 미팅 있습니다", "금요일까지 보고서 제출 부탁드려요",
+             "다음 주 화요일 오전 10시 스탠드업 줌으로 할게요", "네 확인했습니다!",
+             "회의록 공유드립니다.\n1. 일정 확정\n2. 예산 검토\n3. 다음 회의는 목요일 오후 4시",
+             "월요일까지 견적서 확인 부탁드립니다", "3월 14일 오전 12시 면접 일정 확인 부탁드려요", "오늘 점심 같이 하실 분?"],
+    "friends": ["내일 오후 3시에 강남역 카페에서 만나", "모레 7시에 선릉 사무실 앞에서 보자", "ㅋㅋㅋㅋ 진짜?",
+                "다들 잘 지내?", "다음 주 금요일 저녁 약속 어때", "나 이번 주는 바빠 ㅠㅠ"],
+    "study": ["수업 자료는 디스코드에 올려놨어요", "강의 녹화본 확인해 보세요", "목요일 오후 8시 수업 있습니다",
+              "숙제는 일요일까지 제출해 주세요", "Good job everyone!"],
+    "club": ["이번 주 토요일 등산 약속 잊지 마세요", "토요일 오전 7시 서울역 집합입니다", "날씨 좋네요 ⛰️", "사진 올렸어요"],
+}
 LINES = [
     "오늘 저녁 뭐 먹을까?",
     "ㅋㅋㅋ 알겠어",
@@ -102,7 +116,8 @@ def demo(folder):
             sent_at = ts(base, minute)
             if slug == "friends" and i == 5:
                 sent_at = None  # exported without a time
-            body = LINES[(i * 7 + rid) % len(LINES)]
+            pool = ROOM_LINES[slug]
+            body = pool[(i * 7 + rid) % len(pool)]
             rows.append((msg_id, rid, sent_at, SENDERS[slug][i % len(SENDERS[slug])], body,
                          ts(dt.datetime(2025, 6, 1), rid)))
         con.executemany("INSERT INTO messages(id, room_id, sent_at, sender, body, created_at) VALUES (?,?,?,?,?,?)",
