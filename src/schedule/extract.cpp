@@ -27,6 +27,30 @@ std::string_view first_chars(std::string_view text, std::size_t n) {
     return text.substr(0, i);
 }
 
+// One character of valid UTF-8 at byte i; its byte length goes to len.
+char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    if (b(0) < 0x80) return len = 1, b(0);
+    if (b(0) < 0xE0) return len = 2, static_cast<char32_t>((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
+    if (b(0) < 0xF0) return len = 3, static_cast<char32_t>((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
+    return len = 4,
+           static_cast<char32_t>((b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F));
+}
+
+// Unicode white space removed at both ends of valid UTF-8, looking only at
+// the ends: every row of the scan passes through here.
+std::string_view trim_ends(std::string_view s) {
+    std::size_t begin = 0, end = s.size(), len = 0;
+    while (begin < end && is_unicode_space(decode_at(s, begin, len))) begin += len;
+    while (end > begin) {
+        std::size_t start = end - 1;
+        while (start > begin && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        if (!is_unicode_space(decode_at(s, start, len))) break;
+        end = start;
+    }
+    return s.substr(begin, end - begin);
+}
+
 int read_number(std::string_view digits) {
     int value = -1;
     std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -46,8 +70,34 @@ const char* kind_after(std::string_view body, std::size_t match_end) {
     return std::string_view(next).starts_with("까지") ? "deadline" : "meeting";
 }
 
-std::optional<Resolution> resolve_date_time(std::string_view body, const CivilTime& ref) {
-    const auto m = schedule_patterns().date_time.search(body);
+// The first match of each pattern in one body, searched at most once and
+// only when a rule asks.
+class Scan {
+public:
+    explicit Scan(std::string_view body) : body_(body) {}
+    std::string_view body() const { return body_; }
+    const std::optional<RegexMatch>& date_time() { return find(0, schedule_patterns().date_time); }
+    const std::optional<RegexMatch>& weekday() { return find(1, schedule_patterns().weekday); }
+    const std::optional<RegexMatch>& relative_day() { return find(2, schedule_patterns().relative_day); }
+    const std::optional<RegexMatch>& deadline() { return find(3, schedule_patterns().deadline); }
+    const std::optional<RegexMatch>& keyword() { return find(4, schedule_patterns().keyword); }
+    const std::optional<RegexMatch>& place() { return find(5, schedule_patterns().place); }
+
+private:
+    const std::optional<RegexMatch>& find(std::size_t i, const Regex& pattern) {
+        if (!done_[i]) {
+            found_[i] = pattern.search(body_);
+            done_[i] = true;
+        }
+        return found_[i];
+    }
+    std::string_view body_;
+    std::array<bool, 6> done_{};
+    std::array<std::optional<RegexMatch>, 6> found_;
+};
+
+std::optional<Resolution> resolve_date_time(Scan& scan, const CivilTime& ref) {
+    const auto& m = scan.date_time();
     if (!m) return std::nullopt;
     int hour = to_24_hour(read_number(*m->group("h")), m->group("ampm"));
     if (hour == 0) hour = 9;  // 0시 and 오전 12시 are read as a slip for the morning
@@ -60,7 +110,7 @@ std::optional<Resolution> resolve_date_time(std::string_view body, const CivilTi
     const CivilTime floor{add_days(ref.date, -30), ref.hour, ref.minute, ref.second};
     // Well in the past means next year's date, when that date exists.
     if (earlier(when, floor) && valid_date(ref.date.year + 1, month, day)) ++when.date.year;
-    return Resolution{format_date_time(when.date, hour, minute), kind_after(body, m->end()), 0.35};
+    return Resolution{format_date_time(when.date, hour, minute), kind_after(scan.body(), m->end()), 0.35};
 }
 
 // A date with an optional hour from a weekday or relative-day match.
@@ -76,84 +126,90 @@ Resolution timed(std::string_view body, const RegexMatch& m, const CivilDate& da
     return Resolution{format_date(date) + " (시각 미확정)", kind_after(body, m.end()), date_only};
 }
 
-std::optional<Resolution> resolve_weekday(std::string_view body, const CivilTime& ref) {
-    const auto m = schedule_patterns().weekday.search(body);
+std::optional<Resolution> resolve_weekday(Scan& scan, const CivilTime& ref) {
+    const auto& m = scan.weekday();
     if (!m) return std::nullopt;
     static constexpr std::array<std::string_view, 7> k_days = {"월", "화", "수", "목", "금", "토", "일"};
     const int target = static_cast<int>(std::find(k_days.begin(), k_days.end(), *m->group("dow")) - k_days.begin());
     const auto rel = m->group("rel");
     const int week = (rel && rel->starts_with("다음")) ? 7 : 0;
     const int ahead = ((target - weekday_from_monday(ref.date)) % 7 + 7) % 7;
-    return timed(body, *m, add_days(ref.date, ahead + week), 0.3, 0.2);
+    return timed(scan.body(), *m, add_days(ref.date, ahead + week), 0.3, 0.2);
 }
 
-std::optional<Resolution> resolve_relative_day(std::string_view body, const CivilTime& ref) {
-    const auto m = schedule_patterns().relative_day.search(body);
+std::optional<Resolution> resolve_relative_day(Scan& scan, const CivilTime& ref) {
+    const auto& m = scan.relative_day();
     if (!m) return std::nullopt;
     static constexpr std::array<std::string_view, 4> k_words = {"오늘", "내일", "모레", "글피"};
     const int offset = static_cast<int>(std::find(k_words.begin(), k_words.end(), *m->group("rel")) - k_words.begin());
-    return timed(body, *m, add_days(ref.date, offset), 0.28, 0.18);
+    return timed(scan.body(), *m, add_days(ref.date, offset), 0.28, 0.18);
 }
 
-std::optional<Resolution> resolve_deadline(std::string_view body) {
-    const auto m = schedule_patterns().deadline.search(body);
-    if (!m) return std::nullopt;
-    return Resolution{std::string(m->text()), "deadline", 0.22};
-}
-
-std::optional<Resolution> resolve(std::string_view body, const CivilTime& ref) {
-    if (auto r = resolve_date_time(body, ref)) return r;
-    if (auto r = resolve_weekday(body, ref)) return r;
-    if (auto r = resolve_relative_day(body, ref)) return r;
-    return resolve_deadline(body);
+std::optional<Resolution> resolve(Scan& scan, const CivilTime& ref) {
+    if (auto r = resolve_date_time(scan, ref)) return r;
+    if (auto r = resolve_weekday(scan, ref)) return r;
+    if (auto r = resolve_relative_day(scan, ref)) return r;
+    if (const auto& m = scan.deadline()) return Resolution{std::string(m->text()), "deadline", 0.22};
+    if (scan.keyword()) return Resolution{std::nullopt, "todo", 0.0};
+    return std::nullopt;
 }
 
 // Which rows are worth resolving. Evaluated lazily: the outcome is the one
 // the three signals (a date, a deadline, a keyword) give together.
-bool preselected(std::string_view body, std::size_t length) {
-    const auto& p = schedule_patterns();
-    if (p.date_time.matches(body)) return true;
+bool preselected(Scan& scan, std::size_t length) {
+    if (scan.date_time()) return true;
     // A short message whose only date is a weekday or relative day, with no
     // keyword or deadline, is too weak to list.
-    const bool dated = p.weekday.matches(body) || p.relative_day.matches(body);
+    const bool dated = scan.weekday() || scan.relative_day();
     if (dated && length >= 12) return true;
-    return p.deadline.matches(body) || p.keyword.matches(body);
+    return scan.deadline() || scan.keyword();
 }
 
 Json optional_text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
 }  // namespace
 
-std::optional<Json> schedule_candidate(const ScheduleMessage& message, const CivilTime& now) {
-    const std::string body = trim_unicode(message.body);
+std::optional<ScheduleCandidate> schedule_candidate(ScheduleMessage message, const CivilTime& now) {
+    // Valid UTF-8 from here on: the patterns skip their own check.
+    const std::string clean = sanitize_utf8(message.body);
+    const std::string_view body = trim_ends(clean);
     const std::size_t length = char_count(body);
-    if (length < 6 || !preselected(body, length)) return std::nullopt;
+    if (length < 6) return std::nullopt;
+    Scan scan(body);
+    if (!preselected(scan, length)) return std::nullopt;
     const CivilTime ref = (message.sent_at ? parse_reference_time(*message.sent_at) : std::nullopt).value_or(now);
-    auto resolution = resolve(body, ref);
-    if (!resolution) {
-        if (!schedule_patterns().keyword.matches(body)) return std::nullopt;
-        resolution = Resolution{std::nullopt, "todo", 0.0};
-    }
-    const auto place = schedule_patterns().place.search(body);
+    auto resolution = resolve(scan, ref);
+    if (!resolution) return std::nullopt;
+    const auto& place = scan.place();
     const double bonus = place ? 0.05 : 0.0;
-    const double confidence = std::round(std::min(resolution->base + 0.45 + bonus, 0.95) * 100) / 100;
 
-    Json c = Json::object();
-    c["title"] = length > 80 ? std::string(first_chars(body, 77)) + "…" : body;
-    c["start_hint"] = optional_text(resolution->start_hint);
-    c["location_hint"] = place ? Json(std::string(place->text())) : Json(nullptr);
-    c["room"] = message.room;
-    c["sender"] = message.sender;
-    c["sent_at"] = optional_text(message.sent_at);
-    c["evidence"] = std::string(first_chars(body, 240));
-    c["confidence"] = confidence;
-    c["kind"] = resolution->kind;
+    ScheduleCandidate c;
+    c.title = length > 80 ? std::string(first_chars(body, 77)) + "…" : std::string(body);
+    c.start_hint = std::move(resolution->start_hint);
+    if (place) c.location_hint = std::string(place->text());
+    c.room = std::move(message.room);
+    c.sender = std::move(message.sender);
+    c.sent_at = std::move(message.sent_at);
+    c.evidence = std::string(first_chars(body, 240));
+    c.confidence = std::round(std::min(resolution->base + 0.45 + bonus, 0.95) * 100) / 100;
+    c.kind = resolution->kind;
     return c;
 }
 
-std::string candidate_key(const Json& candidate) {
-    const Json& start = candidate["start_hint"];
-    const std::string evidence = candidate["evidence"].get<std::string>();
-    return candidate["room"].get<std::string>() + "|" + (start.is_string() ? start.get<std::string>() : "None") + "|" +
-           std::string(first_chars(evidence, 40));
+std::string candidate_key(const ScheduleCandidate& c) {
+    return c.room + "|" + c.start_hint.value_or("None") + "|" + std::string(first_chars(c.evidence, 40));
+}
+
+Json candidate_json(const ScheduleCandidate& c) {
+    Json j = Json::object();
+    j["title"] = c.title;
+    j["start_hint"] = optional_text(c.start_hint);
+    j["location_hint"] = optional_text(c.location_hint);
+    j["room"] = c.room;
+    j["sender"] = c.sender;
+    j["sent_at"] = optional_text(c.sent_at);
+    j["evidence"] = c.evidence;
+    j["confidence"] = c.confidence;
+    j["kind"] = c.kind;
+    return j;
 }

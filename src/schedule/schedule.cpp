@@ -54,10 +54,10 @@ Json schedule_candidates(const std::string& data_folder, const std::optional<std
         const auto row = st->step();
         if (!row) return Json::array();  // a failed read gives nothing, not a partial list
         if (!*row) break;
-        auto candidate = schedule_candidate(read_row(*st), now);
+        const auto candidate = schedule_candidate(read_row(*st), now);
         if (!candidate) continue;
         if (!keys.insert(candidate_key(*candidate)).second) continue;
-        candidates.push_back(std::move(*candidate));
+        candidates.push_back(candidate_json(*candidate));
     }
     return candidates;
 }

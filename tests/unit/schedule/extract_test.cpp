@@ -12,8 +12,13 @@ namespace {
 // Used only when a message's sent_at is unusable.
 const CivilTime k_now{{2025, 12, 31}, 23, 0, 0};
 
-std::optional<Json> candidate(const std::string& body, const std::optional<std::string>& sent_at) {
+std::optional<ScheduleCandidate> raw_candidate(const std::string& body, const std::optional<std::string>& sent_at) {
     return schedule_candidate(ScheduleMessage{body, "민지", "팀방", sent_at}, k_now);
+}
+
+std::optional<Json> candidate(const std::string& body, const std::optional<std::string>& sent_at) {
+    const auto c = raw_candidate(body, sent_at);
+    return c ? std::optional<Json>(candidate_json(*c)) : std::nullopt;
 }
 
 struct Case {
@@ -151,7 +156,7 @@ TEST(ScheduleCandidate, CasesTable) {
 }
 
 TEST(ScheduleCandidate, MembersInOrderFromTheRow) {
-    const auto got = candidate("  3월 5일 오후 3시 강남역 미팅\n", std::string("2025-03-01 10:00"));
+    const auto got = candidate("\u3000 3월 5일 오후 3시 강남역 미팅\u00a0\n", std::string("2025-03-01 10:00"));
     ASSERT_TRUE(got.has_value());
     const Json expected = Json::parse(R"({"title":"3월 5일 오후 3시 강남역 미팅","start_hint":"2025-03-05 15:00:00",
         "location_hint":"강남역","room":"팀방","sender":"민지","sent_at":"2025-03-01 10:00",
@@ -168,20 +173,21 @@ std::string repeat(const std::string& unit, int n) {
 TEST(ScheduleCandidate, TitleAndEvidenceLengths) {
     const std::string head = "회의 ";  // 3 characters
     struct Length {
-        int body_chars;
+        std::string body;
         std::string title;
         std::string evidence;
     };
-    const std::string b80 = head + repeat("가", 77), b100 = head + repeat("가", 97), b300 = head + repeat("가", 297);
+    const std::string b80 = head + repeat("가", 77), b100 = head + repeat("가", 97);
     const Length lengths[] = {
-        {80, b80, b80},
-        {81, head + repeat("가", 74) + "…", head + repeat("가", 78)},
-        {100, head + repeat("가", 74) + "…", b100},
-        {300, head + repeat("가", 74) + "…", head + repeat("가", 237)},
+        {head + "가🙂🙂", head + "가🙂🙂", head + "가🙂🙂"},  // four-byte characters at the end
+        {b80, b80, b80},
+        {head + repeat("가", 78), head + repeat("가", 74) + "…", head + repeat("가", 78)},
+        {b100, head + repeat("가", 74) + "…", b100},
+        {head + repeat("가", 297), head + repeat("가", 74) + "…", head + repeat("가", 237)},
     };
     for (const auto& l : lengths) {
-        SCOPED_TRACE(l.body_chars);
-        const auto got = candidate(head + repeat("가", l.body_chars - 3), std::string("2025-03-01 10:00:00"));
+        SCOPED_TRACE(l.body);
+        const auto got = candidate(l.body + "\u2028", std::string("2025-03-01 10:00:00"));
         ASSERT_TRUE(got.has_value());
         EXPECT_EQ((*got)["title"], l.title);
         EXPECT_EQ((*got)["evidence"], l.evidence);
@@ -190,14 +196,21 @@ TEST(ScheduleCandidate, TitleAndEvidenceLengths) {
 
 TEST(ScheduleCandidate, KeyUsesFortyEvidenceCharacters) {
     const std::string body = "회의 " + repeat("가", 37) + "나다라";  // differs after character 40
-    const auto a = candidate(body, std::string("2025-03-01 10:00:00"));
-    const auto b = candidate("회의 " + repeat("가", 37) + "마바사", std::string("2025-03-02 10:00:00"));
+    const auto a = raw_candidate(body, std::string("2025-03-01 10:00:00"));
+    const auto b = raw_candidate("회의 " + repeat("가", 37) + "마바사", std::string("2025-03-02 10:00:00"));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(candidate_key(*a), "팀방|None|회의 " + repeat("가", 37));
     EXPECT_EQ(candidate_key(*a), candidate_key(*b));
-    const auto dated = candidate("내일 3시 회의", std::string("2025-03-01 10:00:00"));
+    const auto dated = raw_candidate("내일 3시 회의", std::string("2025-03-01 10:00:00"));
     ASSERT_TRUE(dated.has_value());
     EXPECT_EQ(candidate_key(*dated), "팀방|2025-03-02 15:00:00|내일 3시 회의");
+}
+
+TEST(ScheduleCandidate, InvalidUtf8ReadsAsReplacementCharacters) {
+    const auto got = candidate("내일 \xff\xfe" "3시 회의", std::string("2025-03-01 10:00:00"));
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ((*got)["title"], "내일 \uFFFD\uFFFD" "3시 회의");
+    EXPECT_EQ((*got)["start_hint"], "2025-03-02 (시각 미확정)");
 }
 
 }  // namespace
