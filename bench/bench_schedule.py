@@ -82,9 +82,13 @@ def mcp_session(calls=1000):
                          stderr=subprocess.DEVNULL)
 
     def ask(obj):
-        p.stdin.write((json.dumps(obj, ensure_ascii=False) + "\n").encode())
-        p.stdin.flush()
-        return json.loads(p.stdout.readline())
+        try:
+            p.stdin.write((json.dumps(obj, ensure_ascii=False) + "\n").encode())
+            p.stdin.flush()
+            line = p.stdout.readline()
+        except BrokenPipeError:
+            line = b""
+        return json.loads(line) if line.strip() else {"error": "no reply from the mcp command"}
 
     ask({"jsonrpc": "2.0", "id": 0, "method": "initialize",
          "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "bench"}}})
