@@ -1,4 +1,6 @@
 #include "cli/commands.h"
+#include "status/status.h"
 
-// Not built yet: answers as an unknown command.
-CommandOutcome cmd_status(const ParsedArgs&) { return unknown_command("status"); }
+CommandOutcome cmd_status(const ParsedArgs& args) {
+    return emit_result(output_mode(args), collect_status(args.data_folder), render_status_text);
+}

@@ -47,6 +47,9 @@ Status write_file_synced(const std::string& path, std::string_view bytes);
 Status rename_replace(const std::string& from, const std::string& to);
 Status copy_file(const std::string& from, const std::string& to);
 Status remove_file(const std::string& path);
+// Marks a file as a program the user may run (POSIX mode 0755; nothing to
+// do on Windows).
+Status make_executable(const std::string& path);
 Status create_folders(const std::string& path);
 // Removes a folder with everything in it.
 Status remove_tree(const std::string& path);

@@ -157,6 +157,11 @@ Status remove_file(const std::string& path) {
     return success();
 }
 
+Status make_executable(const std::string& path) {
+    if (::chmod(path.c_str(), 0755) != 0) return errno_error(errno);
+    return success();
+}
+
 Status create_folders(const std::string& path) {
     if (path.empty()) return Error{std::strerror(ENOENT)};
     std::size_t pos = 0;

@@ -195,6 +195,8 @@ Status remove_file(const std::string& path) {
     return success();
 }
 
+Status make_executable(const std::string&) { return success(); }
+
 Status create_folders(const std::string& path) {
     if (path.empty()) return Error{win::error_text(ERROR_PATH_NOT_FOUND)};
     const auto info = file_info(path);
