@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "mcp/session.h"
 
-// Not built yet: answers as an unknown command.
-CommandOutcome cmd_mcp(const ParsedArgs&) { return unknown_command("mcp"); }
+// The session answers on standard output itself; there is no result to emit.
+CommandOutcome cmd_mcp(const ParsedArgs& args) { return serve_mcp(args.data_folder); }
