@@ -29,12 +29,13 @@ std::string_view first_chars(std::string_view text, std::size_t n) {
 
 // One character of valid UTF-8 at byte i; its byte length goes to len.
 char32_t decode_at(std::string_view s, std::size_t i, std::size_t& len) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    if (b(0) < 0x80) return len = 1, b(0);
-    if (b(0) < 0xE0) return len = 2, static_cast<char32_t>((b(0) & 0x1F) << 6 | (b(1) & 0x3F));
-    if (b(0) < 0xF0) return len = 3, static_cast<char32_t>((b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F));
-    return len = 4,
-           static_cast<char32_t>((b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F));
+    const auto byte = [&](std::size_t k) -> char32_t { return static_cast<unsigned char>(s[i + k]); };
+    const char32_t lead = byte(0);
+    len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (len == 1) return lead;
+    char32_t c = lead & (0x7Fu >> len);
+    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (byte(k) & 0x3F);
+    return c;
 }
 
 // Unicode white space removed at both ends of valid UTF-8, looking only at
