@@ -76,6 +76,21 @@ fetch_debian_source() {  # name version orig-sha256 apt-source-spec
     touch "$dir/.ready"
 }
 
+# The MCP client SDK for the interoperability test, in its own folder outside
+# the repository; npm's lockfile records the integrity of every package.
+fetch_mcp_sdk() {
+    local dir="$cache/mcp-sdk"
+    local stamp="$dir/.ready-${MCP_SDK_NPM_PACKAGE//[@\/]/_}"
+    [ -f "$stamp" ] && return 0
+    command -v npm >/dev/null || apt_install npm
+    log "installing $MCP_SDK_NPM_PACKAGE"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    printf '{"name":"vimlo-mcp-sdk","private":true}\n' >"$dir/package.json"
+    (cd "$dir" && npm install --silent --no-audit --no-fund --ignore-scripts --save-exact "$MCP_SDK_NPM_PACKAGE" >/dev/null)
+    touch "$stamp"
+}
+
 build_windows_libs() {
     local prefix="$cache/win64"
     local stamp="$prefix/.built-$PCRE2_VERSION-$UTF8PROC_VERSION"
@@ -102,6 +117,7 @@ apt_install build-essential cmake ninja-build pkg-config python3 sqlite3 nlohman
 command -v node >/dev/null || apt_install nodejs
 command -v npm >/dev/null || apt_install npm
 fetch_sqlite
+fetch_mcp_sdk
 # The JSON header is shared by both targets from one copy (the cross compiler
 # must not search the host's /usr/include).
 if [ ! -f "$cache/nlohmann/include/nlohmann/json.hpp" ]; then
