@@ -5,7 +5,7 @@ ProbeState& probe_state() {
     return state;
 }
 
-std::mutex& probe_state_mutex() {
-    static std::mutex m;
+std::recursive_mutex& probe_state_mutex() {
+    static std::recursive_mutex m;
     return m;
 }

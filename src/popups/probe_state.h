@@ -17,6 +17,7 @@ struct ProbeState {
     bool json_output = false;
 };
 
-// The record and the mutex that guards it.
+// The record and the mutex that guards it. Recursive because a callback
+// that ends up pumping messages may be entered again on the same thread.
 ProbeState& probe_state();
-std::mutex& probe_state_mutex();
+std::recursive_mutex& probe_state_mutex();

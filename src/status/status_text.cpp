@@ -47,7 +47,8 @@ std::string render_status_text(const Json& report) {
            "\n";
     out += "빔로톡   " + string_member(report, "vimlo") + "\n";
     out += feed_line(report);
-    for (const auto& [name, cursor] : object_member(report, "cursors").items())
+    const Json cursors = object_member(report, "cursors");
+    for (const auto& [name, cursor] : cursors.items())
         out += "커서       " + name + ": " + string_member(cursor, "cursor") + " (" +
                string_member(cursor, "updated_at") + ")\n";
     return out;

@@ -22,7 +22,8 @@ def read_path_value():
     if rc != 0:
         return None
     for line in out.splitlines():
-        parts = line.strip().split("    ")
+        # Keep the data's own trailing spaces.
+        parts = line.lstrip().split("    ", 2)
         if len(parts) >= 2 and parts[0] == "Path":
             return parts[1], (parts[2] if len(parts) > 2 else "")
     return None
@@ -135,10 +136,10 @@ class WinePath(E2ETest):
                  (("REG_EXPAND_SZ", "%SystemRoot%\\x;C:\\y"), "REG_EXPAND_SZ", "%SystemRoot%\\x;C:\\y;"),
                  (("REG_SZ", ""), "REG_EXPAND_SZ", ""),
                  (("REG_SZ", ";"), "REG_SZ", "")]
+        _, win, bin_dir = self.data()  # one folder: the program is copied (slowly) once
         for before, kind, prefix in cases:
             with self.subTest(before=before):
                 write_path_value(before)
-                _, win, bin_dir = self.data()
                 r = self.install(win)
                 self.assertTrue(r["path_added"])
                 self.assertEqual(read_path_value(), (kind, prefix + bin_dir))

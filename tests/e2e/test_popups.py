@@ -35,20 +35,24 @@ class NotRunning(E2ETest):
         self.assertEqual(json.loads(out), {"ok": False, "error": "not_running", "exe": "VimloTalk.exe", "hint": HINT})
 
 
+DISPLAY = None
+
+
+def setUpModule():
+    """Under Wine windows need a display: one Xvfb for the whole file."""
+    global DISPLAY
+    if harness.WINE:
+        DISPLAY = wl.Display()
+
+
+def tearDownModule():
+    if DISPLAY:
+        DISPLAY.close()
+
+
 class SelfTest(E2ETest):
-    """Under Wine the probe's own window needs a display."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.display = wl.Display() if harness.WINE else None
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.display:
-            cls.display.close()
-
     def env(self):
-        return self.display.env() if self.display else None
+        return DISPLAY.env() if DISPLAY else None
 
     def check_self_test_events(self, events):
         if not harness.WINE:
@@ -105,13 +109,10 @@ class MessengerPopups(E2ETest):
 
     def setUp(self):
         super().setUp()
-        self.display = wl.Display() if harness.WINE else None
         self.standins = wl.StandIns()
 
     def tearDown(self):
         self.standins.close()
-        if self.display:
-            self.display.close()
         super().tearDown()
 
     def test_popups_of_the_messenger(self):
@@ -123,7 +124,7 @@ class MessengerPopups(E2ETest):
             events, summary = split_json_output(out)
             self.assertEqual((events, summary["events"], summary["verdict"]), ([], 0, VERDICT_NONE))
             return
-        env = self.display.env()
+        env = DISPLAY.env()
         start = time.time()
         self.standins.start("VimloTalk.exe", "popups", [6, 400], env=env, ms=30000)
         rc, out, err = harness.run_text(["--json", "probe-popups", "--seconds", "6", "--exe", "vimlotalk.EXE"],

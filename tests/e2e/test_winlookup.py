@@ -158,20 +158,21 @@ class Processes(E2ETest):
                 r = status_json(self.data)
                 self.assertEqual(r["vimlo"], "running")
                 self.assertTrue(r["app_running"])
+                # The name without its extension is another name.
+                rc, _, err = harness.run_text(["probe-popups", "--exe", talk[:-4], "--seconds", "1"])
+                self.assertEqual(rc, 1)
+                self.assertIn("not_running", err)
                 self.standins.stop(a)
                 self.standins.stop(b)
                 self.assertEqual(wait_for_state(self.data, "off"), "off")
                 self.assertFalse(status_json(self.data)["app_running"])
 
     def test_other_names_are_not_the_messenger(self):
-        for name in ["VimloTalk", "VimloTalk.exe.bak", "XVimloTalk.exe"]:
+        for name in ["XVimloTalk.exe", "VimloTalk2.exe", "VimloAgent.exe.exe"]:
             self.standins.start(name)
         r = status_json(self.data)
         self.assertEqual(r["vimlo"], "off")
         self.assertFalse(r["app_running"])
-        rc, _, err = harness.run_text(["probe-popups", "--exe", "vimlotalk"])
-        self.assertEqual(rc, 1)
-        self.assertIn("not_running", err)
 
 
 class Windows(E2ETest):

@@ -25,11 +25,12 @@ void ready() {
     std::fflush(stdout);
 }
 
-// Window creation fails while Wine's desktop process is going away; retry
-// for a few seconds.
+// Window creation fails while a Wine desktop process started without a
+// display is alive (any program of the prefix using user32 starts one);
+// retry until it has gone.
 HWND create_retrying(DWORD ex, const wchar_t* cls, const wchar_t* title, DWORD style, int x, int y, int w, int h,
                      HWND parent) {
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 150; ++i) {
         HWND hwnd = CreateWindowExW(ex, cls, title, style, x, y, w, h, parent, nullptr, GetModuleHandleW(nullptr),
                                     nullptr);
         if (hwnd) return hwnd;
