@@ -34,4 +34,5 @@ for prog in "$dir"/fuzz/fuzz-*; do
         status=1
     fi
 done
+rm -rf "${TMPDIR:-/tmp}"/vimlo-fuzz-*  # the targets' fixture folders
 exit $status
