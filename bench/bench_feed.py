@@ -1,0 +1,104 @@
+"""new (first run and incremental, limit 100 and 1000) against the sqlite3
+shell running the same two maxima and two fetches on the same file, at
+10,000 and 1,000,000 messages; then get_new_messages over MCP."""
+import json
+import os
+import sqlite3
+import subprocess
+import time
+
+from common import PROGRAM, median_run, report, scale_store
+
+MSG_SQL = ("SELECT m.id, m.sent_at, m.sender, m.body, datetime(m.created_at, 'localtime'), r.slug, r.title\n"
+           "         FROM messages m JOIN rooms r ON r.id = m.room_id\n"
+           "         WHERE m.id > {after} ORDER BY m.id {order} LIMIT {window}")
+NOTE_SQL = ("SELECT id, received_at, room, sender, preview, source FROM notifications\n"
+            "         WHERE id > {after} AND message_id IS NULL ORDER BY id {order} LIMIT {window}")
+MAXIMA = "SELECT MAX(id) FROM messages; SELECT MAX(id) FROM notifications;"
+
+
+def reference(db, m_after, n_after, order, window):
+    """The feed's queries in one sqlite3 shell run (values written inline)."""
+    sql = (MAXIMA + MSG_SQL.format(after=m_after, order=order, window=window) + ";" +
+           NOTE_SQL.format(after=n_after, order=order, window=window) + ";")
+    return ["sqlite3", "-batch", "-readonly", db, sql]
+
+
+def maxima(db):
+    with sqlite3.connect(f"file:{db}?mode=ro", uri=True) as c:
+        return (c.execute("SELECT MAX(id) FROM messages").fetchone()[0],
+                c.execute("SELECT MAX(id) FROM notifications").fetchone()[0])
+
+
+def command_cases(messages):
+    folder = scale_store(messages, 200)
+    db = os.path.join(folder, "vimlo_agent.db")
+    m_max, n_max = maxima(db)
+    prog = [PROGRAM, "--data-dir", folder, "--json", "new"]
+    rows = []
+    for limit in (100, 1000):
+        # Starts far enough back that the window is full (has_more true).
+        m_after, n_after = m_max - 3 * limit, max(0, n_max - 3 * limit)
+        cases = [
+            (f"first run, limit {limit} (--peek)", prog + ["--consumer", "bench-first", "--peek", "--limit", str(limit)],
+             reference(db, 0, 0, "DESC", limit + 1)),
+            (f"incremental, limit {limit} (saves)",
+             prog + ["--consumer", "bench-inc", "--since", f"m{m_after}.n{n_after}", "--limit", str(limit)],
+             reference(db, m_after, n_after, "ASC", limit + 1)),
+        ]
+        for name, cmd, ref in cases:
+            t_prog, rss = median_run(cmd, runs=7)
+            t_ref, _ = median_run(ref, runs=7)
+            rows.append((name, t_prog, t_ref, rss))
+    print(f"feed: {messages:,} messages in 200 rooms; medians of 7 runs after a warm-up")
+    report(rows)
+
+
+def mcp_calls(messages, calls=200):
+    folder = scale_store(messages, 200)
+    p = subprocess.Popen([PROGRAM, "--data-dir", folder, "mcp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL)
+
+    def ask(obj):
+        try:
+            p.stdin.write((json.dumps(obj) + "\n").encode())
+            p.stdin.flush()
+            line = p.stdout.readline()
+        except BrokenPipeError:
+            line = b""
+        return json.loads(line) if line.strip() else {"error": "no reply from the mcp command"}
+
+    ask({"jsonrpc": "2.0", "id": 0, "method": "initialize",
+         "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "bench"}}})
+    m_max, n_max = maxima(os.path.join(folder, "vimlo_agent.db"))
+    for limit in (100, 1000):
+        since = f"m{m_max - 3 * limit}.n{max(0, n_max - 3 * limit)}"
+        times = []
+        for i in range(calls):
+            args = {"consumer": "bench-mcp", "since": since, "limit": limit}
+            start = time.perf_counter()
+            reply = ask({"jsonrpc": "2.0", "id": i + 1, "method": "tools/call",
+                         "params": {"name": "get_new_messages", "arguments": args}})
+            times.append(time.perf_counter() - start)
+            content = reply.get("result", {}).get("structuredContent", {})
+            if content.get("ok") is not True:
+                print(f"MCP get_new_messages not available in this build: {reply}")
+                p.kill()
+                p.wait()
+                return
+        times.sort()
+        print(f"MCP get_new_messages, {messages:,} messages, limit {limit}, incremental with save: "
+              f"median {times[len(times) // 2] * 1000:.2f} ms over {calls} calls in one session")
+    p.stdin.close()
+    p.wait()
+
+
+def main():
+    for messages in (10000, 1000000):
+        command_cases(messages)
+    for messages in (10000, 1000000):
+        mcp_calls(messages)
+
+
+if __name__ == "__main__":
+    main()
