@@ -153,7 +153,7 @@ def demo_graph(con, room_msgs):
         (9, "Decision", "예산 확정", [], {}),
         (10, "Topic", "등산", ["산행"], {}),
         (11, "Person", "엄마", [], {}),
-        (12, "Person", "김영수 사장님", ["집주인"], None),
+        (12, "Person", "김영수 사장님", ["집주인"], {}),
     ]
     for eid, typ, name, aliases, attrs in entities:
         origin = "llm" if eid in (5, 9) else "rule"
