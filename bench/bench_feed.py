@@ -9,6 +9,18 @@ import time
 
 from common import PROGRAM, median_run, report, scale_store
 
+
+def median_cpu(cmd, runs=7):
+    """Median user + system CPU seconds of a whole process: on a shared,
+    busy machine wall time mostly measures waiting for a core."""
+    samples = []
+    for _ in range(runs + 1):
+        p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, _, usage = os.wait4(p.pid, 0)
+        samples.append(usage.ru_utime + usage.ru_stime)
+    samples = sorted(samples[1:])
+    return samples[len(samples) // 2]
+
 MSG_SQL = ("SELECT m.id, m.sent_at, m.sender, m.body, datetime(m.created_at, 'localtime'), r.slug, r.title\n"
            "         FROM messages m JOIN rooms r ON r.id = m.room_id\n"
            "         WHERE m.id > {after} ORDER BY m.id {order} LIMIT {window}")
@@ -35,7 +47,7 @@ def command_cases(messages):
     db = os.path.join(folder, "vimlo_agent.db")
     m_max, n_max = maxima(db)
     prog = [PROGRAM, "--data-dir", folder, "--json", "new"]
-    rows = []
+    rows, cpu_rows = [], []
     for limit in (100, 1000):
         # Starts far enough back that the window is full (has_more true).
         m_after, n_after = m_max - 3 * limit, max(0, n_max - 3 * limit)
@@ -50,8 +62,12 @@ def command_cases(messages):
             t_prog, rss = median_run(cmd, runs=7)
             t_ref, _ = median_run(ref, runs=7)
             rows.append((name, t_prog, t_ref, rss))
+            cpu_rows.append((name, median_cpu(cmd), median_cpu(ref)))
     print(f"feed: {messages:,} messages in 200 rooms; medians of 7 runs after a warm-up")
     report(rows)
+    print(f"{'same cases, CPU time (user + system)':44} {'program ms':>11} {'sqlite3 ms':>11} {'ratio':>6}")
+    for name, prog_cpu, ref_cpu in cpu_rows:
+        print(f"{name:44} {prog_cpu * 1000:11.2f} {ref_cpu * 1000:11.2f} {prog_cpu / max(ref_cpu, 1e-9):6.2f}")
 
 
 def mcp_calls(messages, calls=200):

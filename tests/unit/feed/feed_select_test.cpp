@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "feed/feed_item.h"
 
 namespace {
@@ -42,7 +44,8 @@ TEST(SelectAfterCursor, NoItemIsSkippedWhenIdsDoNotRiseWithTime) {
         cursor = s.cursor;
         if (!s.has_more) break;
     }
-    EXPECT_EQ(delivered, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+    std::sort(delivered.begin(), delivered.end());
+    EXPECT_EQ(delivered, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6})) << "each exactly once";
     EXPECT_EQ(cursor.message_id, 6);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "feed/cursor_file.h"
 #include "feed/feed.h"
 #include "platform/platform.h"
@@ -15,12 +17,14 @@ protected:
     }
     // Messages ids first..last in room 1, sent one minute apart in id order.
     void add_messages(int first, int last, const std::string& day = "2024-05-01") {
+        std::string sql = "BEGIN;";
         for (int id = first; id <= last; ++id) {
             char sent[32];
             std::snprintf(sent, sizeof sent, "%s %02d:%02d:00", day.c_str(), id / 60 % 24, id % 60);
-            store.exec("INSERT INTO messages VALUES (" + std::to_string(id) + ", 1, '" + sent + "', '나', 'body " +
-                       std::to_string(id) + "', '2024-06-01 00:00:00')");
+            sql += "INSERT INTO messages VALUES (" + std::to_string(id) + ", 1, '" + sent + "', '나', 'body " +
+                   std::to_string(id) + "', '2024-06-01 00:00:00');";
         }
+        store.exec(sql + "COMMIT;");
     }
     Json feed(const std::optional<std::string>& since, const std::optional<std::string>& consumer, std::int64_t limit = 100,
               bool peek = false) {
@@ -129,14 +133,14 @@ TEST_F(Feed, NullSentAtSortsByLoadedAt) {
 
 TEST_F(Feed, PeekComputesButSavesNothing) {
     add_messages(1, 3);
-    ASSERT_EQ(feed(std::string("m1"), std::string("p"))["cursor_saved"], true);
+    ASSERT_EQ(feed(std::string("m1"), std::string("p"), 1)["cursor"], "m2.n0");
     const Json a = feed(std::nullopt, std::string("p"), 100, true);
     const Json b = feed(std::nullopt, std::string("p"), 100, true);
-    EXPECT_EQ(item_ids(a), (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(item_ids(a), (std::vector<std::int64_t>{3}));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a["cursor_saved"], false);
     EXPECT_EQ(a["cursor"], "m3.n0");
-    EXPECT_EQ(stored_cursor(load_cursor_map(store.folder()), "p"), (FeedCursor{1, 0}));
+    EXPECT_EQ(stored_cursor(load_cursor_map(store.folder()), "p"), (FeedCursor{2, 0}));
 }
 
 TEST_F(Feed, DefaultConsumerAndLimitClamp) {
