@@ -112,7 +112,7 @@ def main():
             print(f"{name:30} {n:5d} {med * 1e6:10.1f} {p99 * 1e6:10.1f} {'':>11} {'':>6}")
     # Memory: thousands more mixed requests, RSS sampled every 250.
     for i in range(3000):
-        s.round_trip(*cases[i % 3][2])
+        s.round_trip(*cases[0 if i % 2 else 2][2])
     s.close()
     samples = s.memory
     after_first_thousand = [kib for count, kib in samples if count >= 1000]
