@@ -9,7 +9,10 @@ shift || true
 suffix=${VIMLO_BUILD_SUFFIX:+-$VIMLO_BUILD_SUFFIX}
 case "$target" in
     linux) dir="$here/build$suffix"; extra=() ;;
-    windows) dir="$here/build-win$suffix"; extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake") ;;
+    # Release for Windows: without debug info the static program is a few MiB,
+    # which keeps copies (install tests) and Wine start-up fast.
+    windows) dir="$here/build-win$suffix"
+        extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "usage: $0 linux|windows [cmake options]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
