@@ -7,7 +7,9 @@ if(NOT EXISTS "${VIMLO_SQLITE_DIR}/sqlite3.c")
 endif()
 add_library(vimlo_sqlite STATIC "${VIMLO_SQLITE_DIR}/sqlite3.c")
 target_include_directories(vimlo_sqlite SYSTEM PUBLIC "${VIMLO_SQLITE_DIR}")
-target_compile_definitions(vimlo_sqlite PRIVATE SQLITE_THREADSAFE=2 SQLITE_DEFAULT_FOREIGN_KEYS=0
+# HAVE_USLEEP: without it a reader that meets a write lock sleeps in whole
+# seconds on POSIX instead of the busy handler's short steps.
+target_compile_definitions(vimlo_sqlite PRIVATE SQLITE_THREADSAFE=2 SQLITE_DEFAULT_FOREIGN_KEYS=0 HAVE_USLEEP=1
                            SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
 if(NOT WIN32)
   find_package(Threads REQUIRED)
