@@ -7,7 +7,7 @@ import statistics
 import subprocess
 import time
 
-from common import PROGRAM, scale_store, sql_literal
+from common import rss_kib, PROGRAM, scale_store, sql_literal
 
 ROOMS_SQL = """SELECT r.slug, r.title, r.created_at,
                     (SELECT COUNT(*) FROM messages m WHERE m.room_id = r.id) AS message_count,
@@ -23,14 +23,6 @@ SEARCH_SQL = """SELECT m.id, m.sent_at, m.sender, m.body, r.slug, r.title AS roo
                     WHERE (m.body LIKE ?1 OR m.sender LIKE ?1)  ORDER BY m.sent_at DESC, m.id DESC LIMIT ?2"""
 
 ROOM_ID, SLUG = 17, "room-0017"
-
-
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 class Session:

@@ -16,21 +16,13 @@ import tempfile
 import threading
 import time
 
-from common import PROGRAM, ROOT
+from common import rss_kib, PROGRAM, ROOT
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from store_schema import SCHEMA  # noqa: E402
 
 SECONDS = float(os.environ.get("VIMLO_SOAK_SECONDS", "60"))
 SERVERS, CLI_FEEDS = 3, 2
-
-
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
 
 
 def make_store(folder):

@@ -49,6 +49,15 @@ def median_run(cmd, runs=7, stdin=None):
     return statistics.median(times), peak
 
 
+def rss_kib(pid):
+    """The current resident memory of a running process, in KiB."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
 def sql_literal(v):
     if isinstance(v, int):
         return str(v)

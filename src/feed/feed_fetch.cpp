@@ -10,14 +10,6 @@ std::string with_order(const char* head, FetchOrder order) {
     return std::string(head) + (order == FetchOrder::ascending ? "ASC" : "DESC") + " LIMIT ?2";
 }
 
-const char* storage_class_name(const Statement& st, int i) {
-    if (st.column_is_null(i)) return "NULL";
-    if (st.column_is_integer(i)) return "INTEGER";
-    if (st.column_is_float(i)) return "REAL";
-    if (st.column_is_text(i)) return "TEXT";
-    return "BLOB";
-}
-
 // Reads typed columns of the current row; the first mismatch is kept as the
 // row's error.
 class RowReader {
@@ -42,8 +34,7 @@ public:
 private:
     void fail(int i, const char* name) {
         if (!error_)
-            error_ = std::string("invalid column type ") + storage_class_name(st_, i) + " at index " +
-                     std::to_string(i) + ", name " + name;
+            error_ = st_.column_type_error(i, name);
     }
     const Statement& st_;
     std::optional<std::string> error_;

@@ -88,6 +88,13 @@ std::string Statement::column_text(int i) const {
     return sanitize_utf8(std::string_view(p, static_cast<std::size_t>(n)));
 }
 
+std::string Statement::column_type_error(int i, const char* name) const {
+    static constexpr const char* k_class_names[] = {"", "INTEGER", "REAL", "TEXT", "BLOB", "NULL"};
+    const int type = sqlite3_column_type(stmt_.get(), i);
+    return std::string("invalid column type ") + k_class_names[type >= 1 && type <= 5 ? type : 4] + " at index " +
+           std::to_string(i) + ", name " + name;
+}
+
 Json Statement::column_json(int i) const {
     switch (sqlite3_column_type(stmt_.get(), i)) {
         case SQLITE_INTEGER:

@@ -57,6 +57,9 @@ public:
     double column_double(int i) const;
     // Column text decoded with U+FFFD for invalid UTF-8.
     std::string column_text(int i) const;
+    // "invalid column type <storage class> at index <i>, name <name>": the
+    // error for a column that cannot be read as the type an operation needs.
+    std::string column_type_error(int i, const char* name) const;
     // The column as the row-object mapping gives it.
     Json column_json(int i) const;
     Json row_object() const;

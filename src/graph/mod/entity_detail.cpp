@@ -28,19 +28,6 @@ constexpr int k_neighbour_limit_with_evidence = 40;
 constexpr std::int64_t k_relation_evidence_limit = 3;
 constexpr std::int64_t k_entity_evidence_limit = 30;
 
-const char* storage_class_name(const Statement& st, int i) {
-    if (st.column_is_null(i)) return "NULL";
-    if (st.column_is_integer(i)) return "INTEGER";
-    if (st.column_is_float(i)) return "REAL";
-    if (st.column_is_text(i)) return "TEXT";
-    return "BLOB";
-}
-
-std::string column_type_error(const Statement& st, int i, const char* name) {
-    return std::string("invalid column type ") + storage_class_name(st, i) + " at index " + std::to_string(i) +
-           ", name " + name;
-}
-
 // The entity members "id" to "updated_at", or the error naming the first
 // column that does not fit.
 Result<Json> entity_members(const Statement& st) {
@@ -48,12 +35,12 @@ Result<Json> entity_members(const Statement& st) {
                                             "attrs",  "origin",     "created_at", "updated_at"};
     Json entity = Json::object();
     if (auto id = int_column(st, 0)) entity["id"] = *id;
-    else return Error{column_type_error(st, 0, names[0])};
+    else return Error{st.column_type_error(0, names[0])};
     for (int i = 1; i < 8; ++i) {
         std::optional<Json> value;
         if (i == 3 || i == 4) value = json_text_column(st, i);
         else if (auto text = text_column(st, i)) value = Json(std::move(*text));
-        if (!value) return Error{column_type_error(st, i, names[i])};
+        if (!value) return Error{st.column_type_error(i, names[i])};
         entity[names[i]] = std::move(*value);
     }
     return entity;
