@@ -1,5 +1,9 @@
 add_library(vimlo_warnings INTERFACE)
 target_compile_options(vimlo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports impossible overlaps inside std::string concatenation.
+  target_compile_options(vimlo_warnings INTERFACE -Wno-restrict)
+endif()
 if(VIMLO_WARNINGS_AS_ERRORS)
   target_compile_options(vimlo_warnings INTERFACE -Werror)
 endif()

@@ -12,7 +12,8 @@ case "$target" in
     # Release for Windows: without debug info the static program is a few MiB,
     # which keeps copies (install tests) and Wine start-up fast.
     windows) dir="$here/build-win$suffix"
-        extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake" -DCMAKE_BUILD_TYPE=Release) ;;
+        extra=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-posix.cmake" -DCMAKE_BUILD_TYPE=Release
+            "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG") ;;
     *) echo "usage: $0 linux|windows [cmake options]" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
