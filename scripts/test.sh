@@ -19,8 +19,17 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "[test] creating the Wine prefix" >&2
     wineboot -i >/dev/null 2>&1 || true
 fi
+# One X display for every Wine process of the run: Wine's desktop process
+# starts with the first of them and must have a display for windows to work.
+display=:77
+while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$(( ${display#:} + 1 ))"; done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display
+wineserver -k >/dev/null 2>&1 || true
 wineserver -p
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 
 status=0
 jobs=$(nproc)

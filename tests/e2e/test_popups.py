@@ -133,11 +133,15 @@ class MessengerPopups(E2ETest):
         events, summary = split_json_output(out)
         popups = [e for e in events if e["event"] == "create" and e["class"] == "Static"]
         self.assertTrue(popups, events)  # a cross-process event can be lost; several popups were made
-        p = popups[0]
-        self.assertEqual(p["title_len"], len("popup-title"))
-        self.assertNotIn("title", p)
-        self.assertEqual(p["ex_flags"], ["topmost", "toolwindow"])
-        self.assertEqual(p["children"], [{"class": "Static", "text_len": len("sender: hello")}])
+        for p in popups:
+            self.assertEqual(p["title_len"], len("popup-title"))
+            self.assertNotIn("title", p)
+            self.assertEqual(p["ex_flags"], ["topmost", "toolwindow"])
+        # The helper adds each popup's child just after creating it, so an event
+        # handled at once may see no child yet; at least one sees it.
+        with_child = [p for p in popups if p["children"]]
+        self.assertTrue(with_child, popups)
+        self.assertEqual(with_child[0]["children"], [{"class": "Static", "text_len": len("sender: hello")}])
         self.assertEqual(summary["children_with_text"], True)
         self.assertEqual(summary["verdict"], VERDICT_TEXT)
         self.assertEqual(summary["by_class"]["Static"], len(popups))

@@ -95,6 +95,12 @@ class Display:
         self.xvfb = None
         self.keeper = None
         self.standins = StandIns()
+        if os.environ.get("DISPLAY"):
+            # The test run's own display, which every Wine process of the run
+            # (and so Wine's desktop) already uses.
+            self.name = os.environ["DISPLAY"]
+            self.keeper = self.standins.start("keeper.exe", "keeper", env=self.env(), ms=600000)
+            return
         n = 91
         while os.path.exists("/tmp/.X%d-lock" % n) or os.path.exists("/tmp/.X11-unix/X%d" % n):
             n += 1
