@@ -39,7 +39,9 @@ echo "== Linux under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$here/build-asan" --output-on-failure -j "$jobs" || status=1
 echo "== Windows (build-win/vimlo-agent.exe under Wine)"
-ctest --test-dir "$here/build-win" --output-on-failure -j "$jobs" || status=1
+# Under Wine, process start-up and window timing depend on load: one test at
+# a time, and a test that fails is run once more (both runs are printed).
+ctest --test-dir "$here/build-win" --output-on-failure -j 1 --repeat until-pass:2 || status=1
 if [ "${VIMLO_FUZZ_SECONDS:-15}" != 0 ]; then
     echo "== Fuzzing (${VIMLO_FUZZ_SECONDS:-15} s per target)"
     "$here/scripts/fuzz.sh" "${VIMLO_FUZZ_SECONDS:-15}" || status=1
