@@ -52,8 +52,8 @@ fetch_sqlite() {
 }
 
 # Debian source packages, checked against the pinned upstream tarball.
-fetch_debian_source() {  # name version orig-sha256 apt-source-spec
-    local name=$1 version=$2 sha=$3 spec=$4 dir="$cache/src/$1-$2"
+fetch_debian_source() {  # name version orig-sha256 apt-source-package
+    local name=$1 version=$2 sha=$3 package=$4 dir="$cache/src/$1-$2"
     [ -f "$dir/.ready" ] && return 0
     if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
         log "adding deb-src entries for the configured archive"
@@ -65,7 +65,7 @@ fetch_debian_source() {  # name version orig-sha256 apt-source-spec
     local tmp
     tmp=$(mktemp -d)
     log "fetching Debian source $name"
-    (cd "$tmp" && apt-get source -qq --download-only "$spec" >/dev/null)
+    (cd "$tmp" && apt-get source -qq --download-only "$package" >/dev/null)
     local orig=("$tmp/${name}_${version}".orig.tar.*)
     check_sha256 "${orig[0]}" "$sha"
     (cd "$tmp" && dpkg-source -x ./*.dsc "$name-src" >/dev/null)
