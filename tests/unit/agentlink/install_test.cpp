@@ -1,3 +1,4 @@
+#include "support/scoped_env.h"
 #include "agentlink/install.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 
 namespace {
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name), saved_(platform::env_var(name)) {
-        platform::set_env_var(name_, value);
-    }
-    ~ScopedEnv() { platform::set_env_var(name_, saved_); }
-
-private:
-    std::string name_;
-    std::optional<std::string> saved_;
-};
 
 std::vector<std::string> sorted_names(const std::string& folder) {
     auto names = platform::list_folder(folder);
