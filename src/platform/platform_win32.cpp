@@ -179,9 +179,19 @@ Status write_file_synced(const std::string& path, std::string_view bytes) {
 }
 
 Status rename_replace(const std::string& from, const std::string& to) {
-    if (!MoveFileExW(win::widen(from).c_str(), win::widen(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return last_error();
+    const std::wstring wfrom = win::widen(from), wto = win::widen(to);
+    // Windows refuses to replace a file while another process has it open,
+    // even only to read it for a moment (another consumer loading its
+    // cursor, a virus scanner): wait for that reader, a bounded time.
+    DWORD pause_ms = 1, waited_ms = 0;
+    while (!MoveFileExW(wfrom.c_str(), wto.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        const bool held_open = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION;
+        if (!held_open || waited_ms >= 2000) return Error{win::error_text(code)};
+        Sleep(pause_ms);
+        waited_ms += pause_ms;
+        pause_ms = std::min<DWORD>(pause_ms * 2, 50);
+    }
     return success();
 }
 

@@ -196,7 +196,7 @@ class CursorFile(FeedTest):
                  for n in names]
         for p in procs:
             out, err = p.communicate(timeout=120)
-            self.assertEqual((p.returncode, err), (0, b""))
+            self.assertEqual((p.returncode, err), (0, b""), out[-400:])
             self.assertTrue(json.loads(out)["cursor_saved"])
         stored = json.loads(self.cursor_file(f))
         self.assertEqual(sorted(stored), sorted(names))
