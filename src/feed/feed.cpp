@@ -42,17 +42,17 @@ Result<FeedSelection> read_feed(const std::string& data_folder, const std::optio
         notifications = std::move(*fetched);
     }
     const auto n = static_cast<std::size_t>(limit);
-    if (start) return select_after_cursor(*messages, notifications, n, *start, notification_max);
-    return select_first_run(*messages, notifications, n, message_max, notification_max);
+    if (start) return select_after_cursor(std::move(*messages), std::move(notifications), n, *start, notification_max);
+    return select_first_run(std::move(*messages), std::move(notifications), n, message_max, notification_max);
 }
 
 Json feed_result(const std::optional<std::string>& consumer, const std::optional<FeedCursor>& start,
-                 const FeedSelection& selection, bool saved) {
+                 FeedSelection selection, bool saved) {
     Json items = Json::array();
     std::int64_t messages = 0;
-    for (const auto& item : selection.items) {
+    for (auto& item : selection.items) {
         if (item.kind == ItemKind::message) ++messages;
-        items.push_back(item.object);
+        items.push_back(std::move(item.object));
     }
     const auto count = static_cast<std::int64_t>(items.size());
     Json result = Json::object();
@@ -101,5 +101,5 @@ Json get_new_messages(const std::string& data_folder, const std::optional<std::s
         if (auto s = save_cursor(data_folder, *name, selection.cursor); !s) return failure(s.error());
         saved = true;
     }
-    return feed_result(name, start, selection, saved);
+    return feed_result(name, start, std::move(selection), saved);
 }

@@ -29,10 +29,10 @@ struct FeedSelection {
 // orders them by sort key, messages before notifications on equal keys,
 // then by id. With nothing cut, the notification cursor also passes over
 // everything up to notification_max.
-FeedSelection select_after_cursor(const std::vector<FeedItem>& messages, const std::vector<FeedItem>& notifications,
+FeedSelection select_after_cursor(std::vector<FeedItem> messages, std::vector<FeedItem> notifications,
                                   std::size_t limit, const FeedCursor& start, std::int64_t notification_max);
 
 // First run: the most recent limit items (by sort key, then id) of the
 // fetched ones, oldest first; the cursor starts from the maxima.
-FeedSelection select_first_run(const std::vector<FeedItem>& messages, const std::vector<FeedItem>& notifications,
+FeedSelection select_first_run(std::vector<FeedItem> messages, std::vector<FeedItem> notifications,
                                std::size_t limit, std::int64_t message_max, std::int64_t notification_max);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "feed/feed_item.h"
 
@@ -19,7 +21,7 @@ std::int64_t max_id(const std::vector<FeedItem>& items, ItemKind kind, std::int6
 
 }  // namespace
 
-FeedSelection select_after_cursor(const std::vector<FeedItem>& messages, const std::vector<FeedItem>& notifications,
+FeedSelection select_after_cursor(std::vector<FeedItem> messages, std::vector<FeedItem> notifications,
                                   std::size_t limit, const FeedCursor& start, std::int64_t notification_max) {
     // Sorting the whole window by time and cutting it could keep an item
     // while leaving out one of the same kind with a smaller id (ids need not
@@ -30,7 +32,7 @@ FeedSelection select_after_cursor(const std::vector<FeedItem>& messages, const s
     while (out.items.size() < limit && (m < messages.size() || n < notifications.size())) {
         const bool take_message =
             n == notifications.size() || (m < messages.size() && !comes_before(notifications[n], messages[m]));
-        out.items.push_back(take_message ? messages[m++] : notifications[n++]);
+        out.items.push_back(std::move(take_message ? messages[m++] : notifications[n++]));
     }
     std::stable_sort(out.items.begin(), out.items.end(), comes_before);
     out.has_more = messages.size() + notifications.size() > limit;
@@ -42,11 +44,12 @@ FeedSelection select_after_cursor(const std::vector<FeedItem>& messages, const s
     return out;
 }
 
-FeedSelection select_first_run(const std::vector<FeedItem>& messages, const std::vector<FeedItem>& notifications,
+FeedSelection select_first_run(std::vector<FeedItem> messages, std::vector<FeedItem> notifications,
                                std::size_t limit, std::int64_t message_max, std::int64_t notification_max) {
     FeedSelection out;
-    out.items = messages;
-    out.items.insert(out.items.end(), notifications.begin(), notifications.end());
+    out.items = std::move(messages);
+    out.items.insert(out.items.end(), std::make_move_iterator(notifications.begin()),
+                     std::make_move_iterator(notifications.end()));
     out.cursor.message_id = max_id(out.items, ItemKind::message, message_max);
     out.cursor.notification_id = max_id(out.items, ItemKind::notification, notification_max);
     std::stable_sort(out.items.begin(), out.items.end(), [](const FeedItem& a, const FeedItem& b) {

@@ -1,5 +1,7 @@
 #include "util/json.h"
 
+#include <algorithm>
+
 #include "util/utf8.h"
 
 namespace {
@@ -18,20 +20,28 @@ void append_u_escape(std::string& out, unsigned unit) {
 
 // Escape every character at or above U+0080 after serialisation. nlohmann's
 // own ensure_ascii mode would also escape U+007F, which must stay as itself.
+// ASCII runs, most of the text, are copied whole.
 std::string escape_non_ascii(const std::string& text) {
     std::string out;
-    out.reserve(text.size());
-    for_each_scalar(text, [&](char32_t c, std::string_view raw) {
-        if (c < 0x80) {
-            out.append(raw);
-        } else if (c <= 0xFFFF) {
+    out.reserve(text.size() + text.size() / 2);
+    const auto is_ascii = [](char b) { return static_cast<unsigned char>(b) < 0x80; };
+    auto pos = text.begin();
+    while (pos != text.end()) {
+        const auto run_end = std::find_if_not(pos, text.end(), is_ascii);
+        out.append(pos, run_end);
+        pos = run_end;
+        if (pos == text.end()) break;
+        const auto rest = std::string_view(&*pos, static_cast<std::size_t>(text.end() - pos));
+        const auto [c, length] = decode_scalar(rest);
+        if (c <= 0xFFFF) {
             append_u_escape(out, static_cast<unsigned>(c));
         } else {
             const char32_t v = c - 0x10000;
             append_u_escape(out, 0xD800 + static_cast<unsigned>(v >> 10));
             append_u_escape(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
         }
-    });
+        pos += static_cast<std::ptrdiff_t>(length);
+    }
     return out;
 }
 

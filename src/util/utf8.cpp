@@ -2,20 +2,20 @@
 
 #include <utf8proc.h>
 
+DecodedScalar decode_scalar(std::string_view text) {
+    utf8proc_int32_t c = 0;
+    const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                    static_cast<utf8proc_ssize_t>(text.size()), &c);
+    if (n <= 0) return {0xFFFD, 1};
+    return {static_cast<char32_t>(c), static_cast<std::size_t>(n)};
+}
+
 void for_each_scalar(std::string_view text,
                      const std::function<void(char32_t, std::string_view)>& fn) {
-    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        utf8proc_int32_t c = 0;
-        const auto n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(text.size() - i), &c);
-        if (n <= 0) {
-            fn(0xFFFD, text.substr(i, 1));
-            ++i;
-            continue;
-        }
-        fn(static_cast<char32_t>(c), text.substr(i, static_cast<std::size_t>(n)));
-        i += static_cast<std::size_t>(n);
+    while (!text.empty()) {
+        const auto [c, n] = decode_scalar(text);
+        fn(c, text.substr(0, n));
+        text.remove_prefix(n);
     }
 }
 
@@ -23,6 +23,10 @@ bool is_valid_utf8(std::string_view text) {
     const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
     std::size_t i = 0;
     while (i < text.size()) {
+        if (p[i] < 0x80) {  // ASCII, most of the text, needs no decoding
+            ++i;
+            continue;
+        }
         utf8proc_int32_t c = 0;
         const auto n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(text.size() - i), &c);
         if (n <= 0) return false;

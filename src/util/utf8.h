@@ -6,6 +6,15 @@
 #include <string>
 #include <string_view>
 
+struct DecodedScalar {
+    char32_t scalar;
+    std::size_t length;  // bytes taken from the text
+};
+
+// The first character of non-empty text; an invalid byte is U+FFFD of
+// length 1.
+DecodedScalar decode_scalar(std::string_view text);
+
 // Calls fn(scalar, raw bytes) for each character of valid UTF-8 text;
 // an invalid byte is reported as U+FFFD with its single raw byte.
 void for_each_scalar(std::string_view text,
