@@ -1,8 +1,9 @@
 add_library(vimlo_warnings INTERFACE)
 target_compile_options(vimlo_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports impossible overlaps inside std::string concatenation.
-  target_compile_options(vimlo_warnings INTERFACE -Wno-restrict)
+  # GCC 12 reports impossible overlaps and overflowing copies inside
+  # std::string concatenation (more of them with precompiled headers).
+  target_compile_options(vimlo_warnings INTERFACE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
 endif()
 if(VIMLO_WARNINGS_AS_ERRORS)
   target_compile_options(vimlo_warnings INTERFACE -Werror)
