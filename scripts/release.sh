@@ -16,10 +16,10 @@ if x86_64-w64-mingw32-objdump -p "$out/vimlo-agent.exe" | grep 'DLL Name' | grep
     echo "release: the program needs a DLL that Windows does not ship" >&2
     exit 1
 fi
-startup() {  # median of 11 runs of: $@ --version, in milliseconds
+startup() {  # median of 11 runs of: $@ version, in milliseconds
     python3 - "$@" <<'PY'
 import statistics, subprocess, sys, time
-cmd = sys.argv[1:] + ["--version"]
+cmd = sys.argv[1:] + ["version"]
 subprocess.run(cmd, capture_output=True)
 t = []
 for _ in range(11):
@@ -29,5 +29,5 @@ PY
 }
 size=$(stat -c %s "$out/vimlo-agent.exe")
 echo "release: $out/vimlo-agent.exe $((size / 1024)) KiB (stripped)"
-echo "release: start-up (--version) $(WINEDEBUG=-all startup wine "$out/vimlo-agent.exe") ms under Wine, $(startup "$here/build/vimlo-agent") ms Linux build"
+echo "release: start-up (version) $(WINEDEBUG=-all startup wine "$out/vimlo-agent.exe") ms under Wine, $(startup "$here/build/vimlo-agent") ms Linux build"
 cat "$out/SHA256SUMS"
