@@ -28,7 +28,7 @@ ROOM_ID, SLUG = 17, "room-0017"
 class Session:
     def __init__(self, folder):
         self.p = subprocess.Popen([PROGRAM, "--data-dir", folder, "mcp"], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.next_id = 0
         self.count = 0
         self.memory = []  # (requests so far, RSS KiB)
@@ -41,6 +41,8 @@ class Session:
         line = (json.dumps(msg, ensure_ascii=False) + "\n").encode("utf-8")
         start = time.perf_counter()
         self.p.stdin.write(line)
+        self.p.stdin.flush()
+        # A buffered reader: an unbuffered one reads a reply a byte at a time.
         reply = self.p.stdout.readline()
         elapsed = time.perf_counter() - start
         self.count += 1

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mcp/tool_args.h"
@@ -58,13 +59,13 @@ Json run_tool(const std::string& folder, std::string_view name, const Json& args
     return argument_failure("unknown_tool");  // not reached: callers check the catalogue
 }
 
-Json tool_result(const ToolOutcome& outcome) {
+Json tool_result(ToolOutcome outcome) {
     Json text = Json::object();
     text["type"] = "text";
     text["text"] = json_compact(outcome.structured);
     Json r = Json::object();
     r["content"] = Json::array({std::move(text)});
-    r["structuredContent"] = outcome.structured;
+    r["structuredContent"] = std::move(outcome.structured);
     r["isError"] = outcome.is_error;
     return r;
 }
