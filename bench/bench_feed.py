@@ -1,13 +1,12 @@
 """new (first run and incremental, limit 100 and 1000) against the sqlite3
 shell running the same two maxima and two fetches on the same file, at
 10,000 and 1,000,000 messages; then get_new_messages over MCP."""
-import json
 import os
 import sqlite3
 import subprocess
 import time
 
-from common import PROGRAM, median_run, report, scale_store
+from common import PROGRAM, McpServer, median_run, report, scale_store
 
 
 def median_cpu(cmd, runs=7):
@@ -72,20 +71,7 @@ def command_cases(messages):
 
 def mcp_calls(messages, calls=200):
     folder = scale_store(messages, 200)
-    p = subprocess.Popen([PROGRAM, "--data-dir", folder, "mcp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL)
-
-    def ask(obj):
-        try:
-            p.stdin.write((json.dumps(obj) + "\n").encode())
-            p.stdin.flush()
-            line = p.stdout.readline()
-        except BrokenPipeError:
-            line = b""
-        return json.loads(line) if line.strip() else {"error": "no reply from the mcp command"}
-
-    ask({"jsonrpc": "2.0", "id": 0, "method": "initialize",
-         "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "bench"}}})
+    server = McpServer(folder)
     m_max, n_max = maxima(os.path.join(folder, "vimlo_agent.db"))
     for limit in (100, 1000):
         since = f"m{m_max - 3 * limit}.n{max(0, n_max - 3 * limit)}"
@@ -93,20 +79,18 @@ def mcp_calls(messages, calls=200):
         for i in range(calls):
             args = {"consumer": "bench-mcp", "since": since, "limit": limit}
             start = time.perf_counter()
-            reply = ask({"jsonrpc": "2.0", "id": i + 1, "method": "tools/call",
+            reply = server.ask({"jsonrpc": "2.0", "id": i + 1, "method": "tools/call",
                          "params": {"name": "get_new_messages", "arguments": args}})
             times.append(time.perf_counter() - start)
             content = reply.get("result", {}).get("structuredContent", {})
             if content.get("ok") is not True:
                 print(f"MCP get_new_messages not available in this build: {reply}")
-                p.kill()
-                p.wait()
+                server.kill()
                 return
         times.sort()
         print(f"MCP get_new_messages, {messages:,} messages, limit {limit}, incremental with save: "
               f"median {times[len(times) // 2] * 1000:.2f} ms over {calls} calls in one session")
-    p.stdin.close()
-    p.wait()
+    server.close()
 
 
 def main():

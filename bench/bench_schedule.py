@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from common import DATA, PROGRAM, ROOT, median_run, report, scale_store, sqlite_shell_cmd
+from common import DATA, PROGRAM, ROOT, McpServer, median_run, report, rss_kib, scale_store, sqlite_shell_cmd
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from gen_store import LINES  # noqa: E402
@@ -68,48 +68,25 @@ def command_cases():
         print(f"  {name}: {n} candidates")
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as fh:
-        for line in fh:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 def mcp_session(calls=1000):
     folder = scale_store(1000000, 200)
-    p = subprocess.Popen([PROGRAM, "--data-dir", folder, "mcp"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL)
-
-    def ask(obj):
-        try:
-            p.stdin.write((json.dumps(obj, ensure_ascii=False) + "\n").encode())
-            p.stdin.flush()
-            line = p.stdout.readline()
-        except BrokenPipeError:
-            line = b""
-        return json.loads(line) if line.strip() else {"error": "no reply from the mcp command"}
-
-    ask({"jsonrpc": "2.0", "id": 0, "method": "initialize",
-         "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "bench"}}})
+    server = McpServer(folder)
     call = {"jsonrpc": "2.0", "method": "tools/call",
             "params": {"name": "get_schedule_candidates", "arguments": {"limit": 200}}}
     marks = {1, 10, 100, 250, 500, 750, 1000}
     samples, times, counts = [], [], set()
     for i in range(1, calls + 1):
         start = time.perf_counter()
-        reply = ask(dict(call, id=i))
+        reply = server.ask(dict(call, id=i))
         times.append(time.perf_counter() - start)
         if "result" not in reply:
             print(f"MCP: get_schedule_candidates is not available in this build: {reply.get('error')}")
-            p.kill()
-            p.wait()
+            server.kill()
             return
         counts.add(reply["result"].get("structuredContent", {}).get("count"))
         if i in marks:
-            samples.append((i, rss_kib(p.pid)))
-    p.stdin.close()
-    p.wait()
+            samples.append((i, rss_kib(server.p.pid)))
+    server.close()
     print(f"MCP: get_schedule_candidates (limit 200) called {calls} times in one session; counts {sorted(counts)}")
     print("  resident memory after call n: " + ", ".join(f"#{n} {kib / 1024:.1f} MiB" for n, kib in samples))
     first = times[0] * 1000

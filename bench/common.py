@@ -1,5 +1,6 @@
 """Shared by the benchmarks: data sets, timing of whole processes with their
 peak memory, and the sqlite3 shell as the reference."""
+import json
 import os
 import statistics
 import subprocess
@@ -56,6 +57,34 @@ def rss_kib(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     return 0
+
+
+class McpServer:
+    """`vimlo-agent mcp` on a data folder, over pipes, already initialised."""
+
+    def __init__(self, folder):
+        self.p = subprocess.Popen([PROGRAM, "--data-dir", folder, "mcp"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.ask({"jsonrpc": "2.0", "id": 0, "method": "initialize",
+                  "params": {"protocolVersion": "2025-06-18", "capabilities": {}, "clientInfo": {"name": "bench"}}})
+
+    def ask(self, obj):
+        """Sends one request and returns the parsed reply."""
+        try:
+            self.p.stdin.write((json.dumps(obj, ensure_ascii=False) + "\n").encode())
+            self.p.stdin.flush()
+            line = self.p.stdout.readline()
+        except BrokenPipeError:
+            line = b""
+        return json.loads(line) if line.strip() else {"error": "no reply from the mcp command"}
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.wait()
+
+    def kill(self):
+        self.p.kill()
+        self.p.wait()
 
 
 def sql_literal(v):
