@@ -20,17 +20,14 @@ void for_each_scalar(std::string_view text,
 }
 
 bool is_valid_utf8(std::string_view text) {
-    const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (p[i] < 0x80) {  // ASCII, most of the text, needs no decoding
-            ++i;
+    while (!text.empty()) {
+        if (static_cast<unsigned char>(text.front()) < 0x80) {  // ASCII, most of the text, needs no decoding
+            text.remove_prefix(1);
             continue;
         }
-        utf8proc_int32_t c = 0;
-        const auto n = utf8proc_iterate(p + i, static_cast<utf8proc_ssize_t>(text.size() - i), &c);
-        if (n <= 0) return false;
-        i += static_cast<std::size_t>(n);
+        const auto [c, n] = decode_scalar(text);
+        if (c == 0xFFFD && n == 1) return false;  // decode_scalar's mark of an invalid byte
+        text.remove_prefix(n);
     }
     return true;
 }
